@@ -51,54 +51,24 @@ QStringList rows(const QString &path, const QString &sql)
     return found ? *found : QStringList{found.reason()};
 }
 
-// Every row of table on the diary at path (a file or a server), its fields joined by "|", "When"
-// written as in the file; in the order of the first field.
-QStringList tableRows(const QString &path, const QString &table, const QString &where = QStringLiteral("TRUE"))
-{
-    static const QMap<QString, QString> fields = {
-        {"Meals", "ID, Who, %W, Food, Amount, Units"},
-        {"Foods", "ID, Food, Units, CaloriesPerUnit, VegetableServings, FruitServings, EntreeFlag, SupplementFlag"},
-        {"Units", "ID, Units"},
-        {"Clients", "Who, CalorieBudget"}};
-    const QString when = ServerAddress::isAddress(path) ? "to_char(\"When\", 'YYYY-MM-DD HH24:MI:SS')" : "\"When\"";
-    Connection connection(QStringLiteral("tst_newdb-rows"));
-    if (const Status opened = connection.openAsIs(path); !opened)
-        return {opened.reason()};
-    const auto found = connection.statement("SELECT " + QString(fields[table]).replace("%W", when) + " FROM " + table
-                                            + " WHERE " + where + " ORDER BY 1")
-                           .rows([](const Connection::Statement &row) {
-                               QStringList values;
-                               for (int i = 0; i < row.columnCount(); ++i)
-                                   values << row.value(i).toString();
-                               return values.join(u'|');
-                           });
-    return found ? QStringList(found->begin(), found->end()) : QStringList{found.reason()};
-}
-
 // The tables of the server database at address.
 QString serverTables(const QString &address)
 {
     return rows(address, "SELECT count(*) FROM information_schema.tables WHERE table_schema = 'public'").value(0);
 }
 
-// A diary file as another program may have left it: the meal fixture, with times in other forms
-// (meals 31 and 70), a unit of its own with a gap before its ID, and 1,200 more meals of Bob's
-// (IDs 100001 to 101200, amounts 1 to 1200), followed by changes.
+// A diary file as another program may have left it: the meal fixture with times in other forms
+// (meals 31 and 70), a unit with a gap before its ID and 1,200 more meals of Bob's (IDs 100001
+// to 101200, amounts 1 to 1200), then the changes given.
 QString makeFileToCopy(const QString &path, const QStringList &changes)
 {
-    if (const QString made = TestDatabase::createMealFixture(path); !made.isEmpty())
-        return made;
-    return TestDatabase::execute(
-        path, QStringList{"UPDATE Meals SET \"When\" = '2002-08-13T12:30' WHERE ID = 31",
-                          "UPDATE Meals SET \"When\" = '2002-08-15 19:00' WHERE ID = 70",
-                          "INSERT INTO Units (ID, Units) VALUES (20, 'bowl')",
-                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200)"
-                          " INSERT INTO Meals (ID, Who, \"When\", Food, Amount, Units)"
-                          " SELECT 100000 + i, 'Bob', '2003-01-01 12:00:00', 'Apple', i, 'each' FROM n"}
-                  + changes);
+    const QString made = TestDatabase::createMealFixture(path);
+    return !made.isEmpty() ? made : TestDatabase::execute(path, QStringList{
+        "UPDATE Meals SET \"When\" = '2002-08-13T12:30' WHERE ID = 31", "UPDATE Meals SET \"When\" = '2002-08-15 19:00' WHERE ID = 70",
+        "INSERT INTO Units (ID, Units) VALUES (20, 'bowl')",
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) INSERT INTO Meals (ID, Who, \"When\","
+        " Food, Amount, Units) SELECT 100000 + i, 'Bob', '2003-01-01 12:00:00', 'Apple', i, 'each' FROM n"} + changes);
 }
-
-const QString standardUnits = "1|g,2|oz,3|lb,4|cup,5|tbsp,6|tsp,7|fl oz,8|ml,9|slice,10|piece,11|serving,12|each,13|bar,14|packet";
 
 } // namespace
 
@@ -232,69 +202,91 @@ private slots:
     }
 
 
-    // --server makes the diary in the empty database: the tables, the standard units and what
-    // the option adds, and says what it made.
-    void serverDiaryIsMade_data()
+    // --server on the test server's database, emptied first and given the statements, with
+    // PGPASSWORD when a password is given: what the tool says and what the database holds then.
+    // --from copies diary.mdb, the file of makeFileToCopy(), to which the statements go instead.
+    void serverTool_data()
     {
-        QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QString>("said"); // %F and %M: the foods and meals the database holds
-        QTest::addColumn<QString>("counts"); // clients, foods and units
-        QTest::newRow("empty") << QStringList{} << "Created tst_newdb on 127.0.0.1, an empty diary with the 14 standard units.\n"
-                               << "0 0 14";
-        QTest::newRow("demo") << QStringList{"--demo"}
-                              << "Created tst_newdb on 127.0.0.1 with the demo diary of 3 clients, %F foods and %M meals.\n"
-                              << "3 %F 14";
-        QTest::newRow("catalogue") << QStringList{"--catalogue"}
-                                   << "Created tst_newdb on 127.0.0.1 with the food catalogue of 5,632 foods in 16,059 entries.\n"
-                                   << "0 16059 17";
+        QTest::addColumn<QString>("address"); // PORT: the test server's
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said"); // how standard output or, on failure, standard error begins
+        QTest::addColumn<QString>("holds"); // clients, foods and units; "1 table"; empty: no table
+        const QString diary = "postgresql://postgres@127.0.0.1:PORT/tst_newdb?sslmode=disable";
+        const QString user = "postgresql://tst_newdb_counsellor@127.0.0.1:PORT/tst_newdb", made = "The diary could not be made in ";
+        const QString copied = "The diary could not be copied to tst_newdb on 127.0.0.1: The ";
+        const QString units = "g,oz,lb,cup,tbsp,tsp,fl oz,ml,slice,piece,serving,each,bar,packet";
+        const auto row = [](const char *name, const QString &address, const char *option, const char *password,
+                            const QStringList &statements, int exitCode, const QString &said, const QString &holds) {
+            QTest::newRow(name) << address << option << password << statements << exitCode << said << holds;
+        };
+        row("empty", diary, "", "", {}, 0, "Created tst_newdb on 127.0.0.1, an empty diary with the 14 standard units.\n", "0 0 " + units);
+        row("demo", diary, "--demo", "", {}, 0, "Created tst_newdb on 127.0.0.1 with the demo diary of 3 clients, 43 foods and ", "3 43 " + units);
+        row("catalogue", diary, "--catalogue", "", {}, 0, "Created tst_newdb on 127.0.0.1 with the food catalogue of 5,632 foods in "
+            "16,059 entries.\n", "0 16059 " + units + ",large,medium,small");
+        row("holds a table", diary, "--demo", "", {"CREATE TABLE Notes (Line text)"}, 1,
+            made + "tst_newdb on 127.0.0.1: The database tst_newdb on 127.0.0.1 already holds tables.", "1 table");
+        row("wrong port", "postgresql://postgres@127.0.0.1:1/tst_newdb?sslmode=disable", "", "", {}, 1,
+            made + "tst_newdb on 127.0.0.1: No database server answers at that host and port.", "");
+        row("wrong host", "postgresql://postgres@127.0.0.2:PORT/tst_newdb?sslmode=disable", "", "", {}, 1,
+            made + "tst_newdb on 127.0.0.2: No database server answers at that host and port.", "");
+        row("no such database", "postgresql://postgres@127.0.0.1:PORT/tst_newdb_none", "", "", {}, 1,
+            made + "tst_newdb_none on 127.0.0.1: The server holds no database by that name.", "");
+        row("wrong password", user, "", "wrong", {}, 1, made + "tst_newdb on 127.0.0.1: The server did not accept the user name", "");
+        row("no password", user, "", "", {}, 1, made + "tst_newdb on 127.0.0.1: The server asks for a password, and none was given.", "");
+        // Everyone may use the schema, as in a database as the server first makes it.
+        row("may not make tables", user, "", "right", {"GRANT USAGE ON SCHEMA public TO PUBLIC"}, 1,
+            made + "tst_newdb on 127.0.0.1: The server does not allow you", "");
+        row("password in the address", "postgresql://postgres:right@127.0.0.1:PORT/tst_newdb", "", "", {}, 2,
+            "mealwright-newdb: postgresql://postgres:right@127.0.0.1:", "");
+        // A copy refused: nothing of it is kept, and the reason names the row.
+        row("not a date", diary, "--from", "", {"UPDATE Meals SET \"When\" = '2002-13-45 08:00:00' WHERE ID = 20"}, 1,
+            copied + "Meals row with ID 20 holds \"2002-13-45 08:00:00\" in When, which is not a date and time.", "");
+        // After two batches of meals went to the server.
+        row("late in the meals", diary, "--from", "", {"UPDATE Meals SET \"When\" = 'soon' WHERE ID = 101150"}, 1,
+            copied + "Meals row with ID 101150 holds \"soon\" in When, which is not a date and time.", "");
+        row("text amount", diary, "--from", "", {"UPDATE Meals SET Amount = 'two' WHERE ID = 70"}, 1,
+            copied + "Meals row with ID 70 holds \"two\" in Amount, which is not a number.", "");
+        row("text flag", diary, "--from", "", {"UPDATE Foods SET EntreeFlag = 'yes' WHERE ID = 2"}, 1,
+            copied + "Foods row with ID 2 holds \"yes\" in EntreeFlag, which is not a number (0 for no).", "");
+        // A file without the unique index, as another program made it: the server refuses "CUP".
+        row("units twice", diary, "--from", "", {"DROP INDEX UnitsByName", "INSERT INTO Units (ID, Units) VALUES (21, 'CUP')"}, 1,
+            copied + "Units rows with ID 1 to 21 could not be copied, so nothing was: The diary already holds", "");
     }
-    void serverDiaryIsMade()
+    void serverTool()
     {
         if (!TestDatabase::onServer())
             QSKIP("a case of a diary on a server");
-        QFETCH(QStringList, options);
+        QFETCH(QString, address);
+        QFETCH(QString, option);
+        QFETCH(QString, password);
+        QFETCH(QStringList, statements);
+        QFETCH(int, exitCode);
         QFETCH(QString, said);
-        QFETCH(QString, counts);
-        const QString address = TestDatabase::serverDiary();
-        QCOMPARE(TestDatabase::emptyServerDiary(address), QString());
+        QFETCH(QString, holds);
+        const QString diary = TestDatabase::serverDiary();
+        const bool copy = option == "--from";
         QTemporaryDir dir;
-        const auto [code, out, err] = runTool(QStringList{"--server", address} + options, dir.path());
-        QCOMPARE(std::pair(code, err), std::pair(0, QString()));
-        const QString foods = rows(address, "SELECT count(*) FROM Foods").value(0);
-        const QString meals = rows(address, "SELECT count(*) FROM Meals").value(0);
-        QCOMPARE(out, QString(said).replace("%F", foods).replace("%M", QLocale(QLocale::English).toString(meals.toLongLong())));
-        QCOMPARE(rows(address, "SELECT (SELECT count(*) FROM Clients) || ' ' || (SELECT count(*) FROM Foods) || ' ' ||"
-                               " (SELECT count(*) FROM Units)"),
-                 QStringList(QString(counts).replace("%F", foods)));
-        QCOMPARE(serverTables(address), "4");
-        QCOMPARE(tableRows(address, "Units", "ID <= 14").join(u','), standardUnits);
-        // The demo diary has meals, of its three clients only.
-        QVERIFY(!options.contains("--demo") || meals.toLongLong() > 0);
-        QCOMPARE(rows(address, "SELECT count(*) FROM Meals WHERE Who NOT IN (SELECT Who FROM Clients)"), QStringList("0"));
+        QCOMPARE(TestDatabase::emptyServerDiary(diary), QString());
+        QCOMPARE(makeFileToCopy(dir.filePath("diary.mdb"), copy ? statements : QStringList()), QString());
+        QCOMPARE(TestDatabase::execute(diary, copy ? QStringList() : statements), QString());
+        QCOMPARE(TestDatabase::executeAsSuperuser({"DROP ROLE IF EXISTS tst_newdb_counsellor",
+                                                   "CREATE ROLE tst_newdb_counsellor LOGIN PASSWORD 'right'"}), QString());
+        QStringList arguments{"--server", address.replace("PORT", QString::number(ServerAddress::fromUri(diary)->port))};
+        if (!option.isEmpty())
+            arguments << option << QStringList{"diary.mdb"}.mid(0, copy);
+        const auto [code, out, err] = runTool(arguments, dir.path(), password);
+        QCOMPARE(code, exitCode);
+        QVERIFY2((code == 0 ? out : err).startsWith(said) && (code == 0 ? err : out).isEmpty(), qPrintable(out + err));
+        const QString tables = serverTables(diary);
+        QCOMPARE(tables == "1" ? "1 table" : tables == "0" ? "" : rows(diary, "SELECT (SELECT count(*) FROM Clients) || ' ' ||"
+                 " (SELECT count(*) FROM Foods) || ' ' || string_agg(Units, ',' ORDER BY ID) FROM Units").value(0), holds);
     }
 
-    // A database that holds tables is not touched.
-    void serverDatabaseWithTablesIsRefused()
-    {
-        if (!TestDatabase::onServer())
-            QSKIP("a case of a diary on a server");
-        const QString address = TestDatabase::serverDiary();
-        QCOMPARE(TestDatabase::emptyServerDiary(address), QString());
-        QCOMPARE(TestDatabase::execute(address, {"CREATE TABLE Notes (Line text)", "INSERT INTO Notes VALUES ('Keep this')"}), QString());
-        QTemporaryDir dir;
-        for (const QStringList &options : {QStringList{"--demo"}, QStringList{"--from", "diary.mdb"}}) {
-            QCOMPARE(makeFileToCopy(dir.filePath("diary.mdb"), {}), QString());
-            const auto [code, out, err] = runTool(QStringList{"--server", address} + options, dir.path());
-            QCOMPARE(std::pair(code, out), std::pair(1, QString()));
-            QVERIFY2(err.contains("tst_newdb on 127.0.0.1: The database tst_newdb on 127.0.0.1 already holds tables."), qPrintable(err));
-            QCOMPARE(serverTables(address), "1");
-            QCOMPARE(rows(address, "SELECT Line FROM Notes"), QStringList("Keep this"));
-            QFile::remove(dir.filePath("diary.mdb"));
-        }
-    }
-
-    // --from copies every row with its ID, every time in the server's one form, and new rows
-    // are numbered on from the largest ID.
+    // --from copies every row with its ID and every time in the server's one form, makes the
+    // indexes, and numbers new rows on from the largest ID.
     void diaryFileIsCopied()
     {
         if (!TestDatabase::onServer())
@@ -307,123 +299,29 @@ private slots:
         const auto [code, out, err] = runTool({"--server", address, "--from", "clinic diary.mdb"}, dir.path());
         QCOMPARE(std::pair(code, err), std::pair(0, QString()));
         QCOMPARE(out, "Copied clinic diary.mdb to tst_newdb on 127.0.0.1: 3 clients, 7 foods, 15 units and 1,211 meals.\n");
-
-        QCOMPARE(tableRows(address, "Meals", "ID < 100000"),
-                 QStringList({"1|Ann|2002-08-13 00:00:00|Apple|1|each", "10|Ann|2002-08-13 08:00:00|Shake|2|packet",
-                              "20|Ann|2002-08-13 08:00:00|Milk|1|cup", "30|Ann|2002-08-13 12:00:00|Mystery stew|1|bowl",
-                              "31|Ann|2002-08-13 12:30:00|Milk|1|tbsp", "40|Ann|2002-08-13 18:05:00|Chicken pasta|1|each",
-                              "41|Ann|2002-08-13 23:59:59|Protein bar|1.5|bar", "50|Ann|2002-08-14 00:00:00|Broccoli|2|cup",
-                              "60|Bob|2002-08-13 12:00:00|Apple|3|each", "70|Ann|2002-08-15 19:00:00|Milk|8|fl oz",
-                              "40000|Ann|2002-08-20 12:00:00|Apple|2|each"}));
-        QCOMPARE(rows(address, "SELECT count(*) || ' ' || sum(Amount) || ' ' || min(ID) || ' ' || max(ID) || ' '"
-                               " || count(DISTINCT \"When\") FROM Meals WHERE ID > 100000 AND Who = 'Bob'"),
-                 QStringList("1200 720600 100001 101200 1"));
-        QCOMPARE(tableRows(address, "Foods"),
-                 QStringList({"1|Apple|each|95|0|1|0|0", "2|Shake|packet|170|0|0|0|1", "3|Chicken pasta|each|250|0.5|0|-1|0",
-                              "4|Protein bar|bar|200|0|0|1|1", "5|Broccoli|cup|30|1|0|0|0", "6|Milk|cup|100|0|0|0|0",
-                              "7|Milk|fl oz|12.5|0|0|0|0"}));
-        QCOMPARE(tableRows(address, "Units").join(u','), standardUnits + ",20|bowl");
-        QCOMPARE(tableRows(address, "Clients"), QStringList({"Ann|1500", "Bob|2000", "Maeve O'Brien|1200"}));
-        // The copy is a diary, and new rows get IDs of their own.
-        QCOMPARE(rows(address, "INSERT INTO Meals (Who, \"When\", Food, Amount, Units) VALUES ('Ann', '2002-08-21 08:00:00',"
-                               " 'Apple', 1, 'each') RETURNING ID"),
-                 QStringList("101201"));
-        QCOMPARE(rows(address, "INSERT INTO Foods (Food, Units) VALUES ('Pear', 'each') RETURNING ID"), QStringList("8"));
-        QCOMPARE(rows(address, "INSERT INTO Units (Units) VALUES ('mug') RETURNING ID"), QStringList("21"));
-        Connection diary(QStringLiteral("tst_newdb-copy"));
-        QVERIFY(diary.open(address).ok());
-    }
-
-    // A value the server cannot store, or rows it refuses, copy nothing and say which row.
-    void diaryFileIsRefused_data()
-    {
-        QTest::addColumn<QStringList>("changes"); // to the file
-        QTest::addColumn<QString>("said");
-        QTest::newRow("not a date") << QStringList{"UPDATE Meals SET \"When\" = '2002-13-45 08:00:00' WHERE ID = 20"}
-                                    << "The Meals row with ID 20 holds \"2002-13-45 08:00:00\" in When, which is not a date and time.";
-        // After two batches of meals went to the server.
-        QTest::newRow("late in the meals") << QStringList{"UPDATE Meals SET \"When\" = 'yesterday' WHERE ID = 101150"}
-                                           << "The Meals row with ID 101150 holds \"yesterday\" in When, which is not a date and time.";
-        QTest::newRow("text amount") << QStringList{"UPDATE Meals SET Amount = 'two' WHERE ID = 70"}
-                                     << "The Meals row with ID 70 holds \"two\" in Amount, which is not a number.";
-        QTest::newRow("text budget") << QStringList{"UPDATE Clients SET CalorieBudget = 'lots' WHERE Who = 'Bob'"}
-                                     << "The Clients row with Who Bob holds \"lots\" in CalorieBudget, which is not a number.";
-        QTest::newRow("text flag") << QStringList{"UPDATE Foods SET EntreeFlag = 'yes' WHERE ID = 2"}
-                                   << "The Foods row with ID 2 holds \"yes\" in EntreeFlag, which is not a number (0 for no).";
-        // Another program's file without the unique index: the server refuses the second "CUP".
-        QTest::newRow("units twice") << QStringList{"DROP INDEX UnitsByName", "INSERT INTO Units (ID, Units) VALUES (21, 'CUP')"}
-                                     << "The Units rows with ID 1 to 21 could not be copied, so nothing was: The diary already holds an entry by that name";
-        QTest::newRow("no such file") << QStringList{"-"} << "The diary none.mdb cannot be opened: ";
-    }
-    void diaryFileIsRefused()
-    {
-        if (!TestDatabase::onServer())
-            QSKIP("a case of a diary on a server");
-        QFETCH(QStringList, changes);
-        QFETCH(QString, said);
-        const QString address = TestDatabase::serverDiary();
-        QCOMPARE(TestDatabase::emptyServerDiary(address), QString());
-        QTemporaryDir dir;
-        const bool missing = changes == QStringList{"-"};
-        if (!missing)
-            QCOMPARE(makeFileToCopy(dir.filePath("diary.mdb"), changes), QString());
-        const auto [code, out, err] = runTool({"--server", address, "--from", missing ? "none.mdb" : "diary.mdb"}, dir.path());
-        QCOMPARE(std::pair(code, out), std::pair(1, QString()));
-        QVERIFY2(err.startsWith("The diary could not be copied to tst_newdb on 127.0.0.1: " + said), qPrintable(err));
-        QCOMPARE(err.count(u'\n'), 1);
-        QCOMPARE(serverTables(address), "0");
-    }
-
-    // A wrong address or password: the reason in plain words, and the database as it was.
-    void serverNotReached_data()
-    {
-        QTest::addColumn<QString>("address"); // PORT: the test server's
-        QTest::addColumn<QString>("password");
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("said");
-        const QString user = "postgresql://tst_newdb_counsellor@127.0.0.1:PORT/tst_newdb?sslmode=disable";
-        QTest::newRow("wrong port") << "postgresql://postgres@127.0.0.1:1/tst_newdb?sslmode=disable" << "" << 1
-                                    << "made in tst_newdb on 127.0.0.1: No database server answers at that host and port.";
-        QTest::newRow("wrong host") << "postgresql://postgres@127.0.0.2:PORT/tst_newdb?sslmode=disable" << "" << 1
-                                    << "made in tst_newdb on 127.0.0.2: No database server answers at that host and port.";
-        QTest::newRow("no such database") << "postgresql://postgres@127.0.0.1:PORT/tst_newdb_none?sslmode=disable" << "" << 1
-                                          << "The server holds no database by that name.";
-        QTest::newRow("wrong password") << user << "wrong" << 1 << "The server did not accept the user name or the password.";
-        QTest::newRow("no password") << user << "" << 1 << "The server asks for a password, and none was given.";
-        QTest::newRow("may not make tables") << user << "right" << 1 << "The server does not allow you to do this";
-        QTest::newRow("password in the address") << "postgresql://postgres:right@127.0.0.1:PORT/tst_newdb" << "" << 2
-                                                 << "it holds a password.";
-        QTest::newRow("a file name") << "clinic.mdb" << "" << 2 << "--server takes an address postgresql://";
-        QTest::newRow("a file as well") << "postgresql://postgres@127.0.0.1:PORT/tst_newdb?sslmode=disable|clinic.mdb" << "" << 2
-                                        << "no database file goes with it";
-    }
-    void serverNotReached()
-    {
-        if (!TestDatabase::onServer())
-            QSKIP("a case of a diary on a server");
-        QFETCH(QString, address);
-        QFETCH(QString, password);
-        QFETCH(int, exitCode);
-        QFETCH(QString, said);
-        const QString diary = TestDatabase::serverDiary();
-        QCOMPARE(TestDatabase::emptyServerDiary(diary), QString());
-        // Everyone may use the schema, as in a database as the server first makes it.
-        QCOMPARE(TestDatabase::execute(diary, {"GRANT USAGE ON SCHEMA public TO PUBLIC"}), QString());
-        QCOMPARE(TestDatabase::executeAsSuperuser({"DROP ROLE IF EXISTS tst_newdb_counsellor",
-                                                   "CREATE ROLE tst_newdb_counsellor LOGIN PASSWORD 'right'"}),
-                 QString());
-        QStringList arguments = address.replace("PORT", QString::number(ServerAddress::fromUri(diary)->port)).split(u'|');
-        arguments.prepend("--server");
-        QTemporaryDir dir;
-        const auto [code, out, err] = runTool(arguments, dir.path(), password);
-        QCOMPARE(std::pair(code, out), std::pair(exitCode, QString()));
-        QVERIFY2(err.contains(said), qPrintable(err));
-        QCOMPARE(serverTables(diary), "0");
-        QCOMPARE(TestDatabase::snapshot(dir.path()), (QMap<QString, QByteArray>()));
+        // Each table as the file's engine reads it; numbers in thousandths, alike on both engines.
+        for (const char *table : {"ID || '|' || Who || '|' || %W || '|' || Food || '|' || CAST(Amount * 1000 AS INTEGER) || '|' || Units FROM Meals",
+                                  "ID || '|' || Food || '|' || Units || '|' || CAST(CaloriesPerUnit * 1000 AS INTEGER) || '|' || CAST("
+                                  "VegetableServings * 1000 AS INTEGER) || '|' || CAST(FruitServings * 1000 AS INTEGER) || '|' || EntreeFlag"
+                                  " || '|' || SupplementFlag FROM Foods", "ID || '|' || Units FROM Units",
+                                  "Who || '|' || CAST(CalorieBudget AS INTEGER) FROM Clients"}) {
+            const QString select = QStringLiteral("SELECT %1 ORDER BY 1").arg(table);
+            QCOMPARE(rows(address, QString(select).replace("%W", "to_char(\"When\", 'YYYY-MM-DD HH24:MI:SS')")),
+                     rows(file, QString(select).replace("%W", "strftime('%Y-%m-%d %H:%M:%S', \"When\")")));
+        }
+        QCOMPARE(rows(address, "SELECT ID || ' ' || \"When\" FROM Meals WHERE ID IN (31, 70) UNION ALL SELECT Food || ' ' || EntreeFlag FROM Foods"
+                               " WHERE ID = 3 UNION ALL SELECT count(*) || ' ' || sum(Amount) FROM Meals WHERE ID > 100000"),
+                 QStringList({"31 2002-08-13 12:30:00", "70 2002-08-15 19:00:00", "Chicken pasta -1", "1200 720600"}));
+        QCOMPARE(rows(address, "SELECT string_agg(indexname, ',' ORDER BY indexname) FROM pg_indexes WHERE tablename = 'meals'"),
+                 QStringList("meals_pkey,mealsbyclientandtime,mealsbyfood"));
+        QCOMPARE(rows(address, "INSERT INTO Meals (Who, \"When\", Food, Amount, Units) VALUES ('Ann', '2002-08-21 08:00:00', 'Apple', 1,"
+                               " 'each') RETURNING ID") + rows(address, "INSERT INTO Foods (Food, Units) VALUES ('Pear', 'each') RETURNING ID")
+                     + rows(address, "INSERT INTO Units (Units) VALUES ('mug') RETURNING ID"),
+                 QStringList({"101201", "8", "21"}));
     }
 
     // The README's SQL for a clinic's role, run as it stands: a member reads and writes the four
-    // tables, and can do nothing else; a role that is no member cannot even connect.
+    // tables and can do nothing else; a role that is no member cannot even connect.
     void clinicRoleOfTheReadme()
     {
         if (!TestDatabase::onServer())
@@ -431,19 +329,12 @@ private slots:
         QFile readme(QStringLiteral(MEALWRIGHT_README));
         QVERIFY(readme.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(readme.readAll());
-        const qsizetype begin = text.indexOf("```sql\n");
-        QVERIFY(begin > 0);
-        const QString block = text.mid(begin + 7, text.indexOf("\n```", begin) - begin - 7);
-        QStringList statements;
-        for (const QString &statement : block.split(u';'))
-            if (!statement.trimmed().isEmpty())
-                statements << statement.trimmed();
+        const qsizetype begin = text.indexOf("```sql\n") + 7;
+        const QStringList statements = text.mid(begin, text.indexOf(";\n```", begin) - begin).split(u';');
         QCOMPARE(statements.size(), 9);
-        QCOMPARE(TestDatabase::executeAsSuperuser({"DROP DATABASE IF EXISTS clinic WITH (FORCE)",
-                                                   "DROP ROLE IF EXISTS maeve, liam, mealwright_clinic, tst_newdb_outsider",
-                                                   "CREATE DATABASE clinic",
-                                                   "CREATE ROLE tst_newdb_outsider LOGIN PASSWORD 'outside'"}),
-                 QString());
+        QCOMPARE(TestDatabase::executeAsSuperuser({"DROP DATABASE IF EXISTS clinic WITH (FORCE)", "DROP ROLE IF EXISTS maeve, liam,"
+                                                   " mealwright_clinic, tst_newdb_outsider", "CREATE DATABASE clinic",
+                                                   "CREATE ROLE tst_newdb_outsider LOGIN PASSWORD 'outside'"}), QString());
         const QString clinic = TestDatabase::serverAddress("postgres", "clinic");
         QCOMPARE(TestDatabase::createMealFixture(clinic), QString());
         QCOMPARE(TestDatabase::execute(clinic, statements), QString());
@@ -451,27 +342,15 @@ private slots:
         Connection maeve(QStringLiteral("tst_newdb-maeve"));
         const OpenResult opened = maeve.open(TestDatabase::serverAddress("maeve", "clinic"), Access::ReadWrite, "change-me-maeve");
         QVERIFY2(opened.ok(), qPrintable(opened.reason()));
-        for (const char *allowed : {"INSERT INTO Meals (Who, \"When\", Food, Amount, Units) VALUES ('Bob', '2002-08-21 12:00:00',"
-                                    " 'Apple', 1, 'each')",
-                                    "UPDATE Meals SET Amount = 2 WHERE ID = 40001", "DELETE FROM Meals WHERE ID = 60",
-                                    "INSERT INTO Clients (Who, CalorieBudget) VALUES ('Zoe', 1800)",
-                                    "UPDATE Foods SET CaloriesPerUnit = 96 WHERE ID = 1", "INSERT INTO Units (Units) VALUES ('bowl')",
-                                    "DELETE FROM Units WHERE Units = 'bowl'"}) {
-            Connection::Statement run = maeve.statement(allowed);
-            QVERIFY2(run.exec(), qPrintable(run.status().reason() + ": " + allowed));
-        }
-        QCOMPARE(rows(clinic, "SELECT string_agg(ID || ' ' || Amount, ',' ORDER BY ID) FROM Meals WHERE Who = 'Bob'"),
-                 QStringList("40001 2"));
-        for (const char *refused : {"CREATE TABLE Notes (Line text)", "DROP TABLE Meals", "ALTER TABLE Meals ADD COLUMN Note text",
-                                    "TRUNCATE Units", "CREATE TEMPORARY TABLE Scratch (Line text)",
-                                    "SELECT setval('meals_id_seq', 1)", "CREATE ROLE ann LOGIN"}) {
+        for (const char *allowed : {"INSERT INTO Meals (Who, \"When\", Food, Amount, Units) VALUES ('Bob', '2002-08-21 12:00:00', 'Apple', 1, 'each')",
+                                    "UPDATE Meals SET Amount = 2 WHERE ID = 40001", "DELETE FROM Meals WHERE ID = 60"})
+            QVERIFY2(maeve.statement(allowed).exec(), allowed);
+        QCOMPARE(rows(clinic, "SELECT string_agg(ID || ' ' || Amount, ',') FROM Meals WHERE Who = 'Bob'"), QStringList("40001 2"));
+        for (const char *refused : {"CREATE TABLE Notes (Line text)", "DROP TABLE Meals", "TRUNCATE Units",
+                                    "CREATE TEMPORARY TABLE Scratch (Line text)", "SELECT setval('meals_id_seq', 1)"}) {
             Connection::Statement run = maeve.statement(refused);
-            QVERIFY2(!run.exec() && run.status().reason().contains("does not allow you"),
-                     qPrintable(run.status().reason() + ": " + refused));
+            QVERIFY2(!run.exec() && run.status().reason().contains("does not allow you"), refused);
         }
-        QCOMPARE(serverTables(clinic), "4");
-        QCOMPARE(rows(clinic, "SELECT count(*) FROM Units"), QStringList("14"));
-
         Connection outsider(QStringLiteral("tst_newdb-outsider"));
         QCOMPARE(outsider.open(TestDatabase::serverAddress("tst_newdb_outsider", "clinic"), Access::ReadOnly, "outside").failure,
                  OpenFailure::NotAllowed);

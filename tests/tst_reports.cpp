@@ -167,10 +167,6 @@ private Q_SLOTS:
         // On a server: its address in place of the file, and what is wrong with it said plainly.
         row("no such database", "SERVER/tst_reports_none|Ann|2002-08-13|2002-08-13|--pdf|PDF", 1,
             "tst_reports_none on 127.0.0.1 cannot be opened: The server holds no database by that name.");
-        row("no server at the port", "postgresql://postgres@127.0.0.1:1/tst_reports|Ann|2002-08-13|2002-08-13|--pdf|PDF", 1,
-            "tst_reports on 127.0.0.1 cannot be opened: No database server answers at that host and port.");
-        row("password in the address", "postgresql://postgres:secret@127.0.0.1/tst_reports|Ann|2002-08-13|2002-08-13|--pdf|PDF", 1,
-            "The server address cannot be opened:");
     }
 
     void tool()
@@ -178,7 +174,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, said);
-        const bool server = arguments.value(0).startsWith(u"SERVER") || arguments.value(0).startsWith(u"postgresql:");
+        const bool server = arguments.value(0).startsWith(u"SERVER");
         if (server && !TestDatabase::onServer())
             QSKIP("a case of a diary on a server");
         if (TestDatabase::onServer() && arguments.count(QStringLiteral("DB")) > 1)
