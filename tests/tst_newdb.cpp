@@ -240,7 +240,7 @@ private slots:
         row("may not make tables", user, "", "right", {"GRANT USAGE ON SCHEMA public TO PUBLIC"}, 1,
             made + "tst_newdb on 127.0.0.1: The server does not allow you", "");
         row("password in the address", "postgresql://postgres:right@127.0.0.1:PORT/tst_newdb", "", "", {}, 2,
-            "mealwright-newdb: postgresql://postgres:right@127.0.0.1:", "");
+            "mealwright-newdb: The diary address is not one Mealwright can use: it holds a password.", "");
         // A copy refused: nothing of it is kept, and the reason names the row.
         row("not a date", diary, "--from", "", {"UPDATE Meals SET \"When\" = '2002-13-45 08:00:00' WHERE ID = 20"}, 1,
             copied + "Meals row with ID 20 holds \"2002-13-45 08:00:00\" in When, which is not a date and time.", "");
